@@ -365,6 +365,27 @@ private Q_SLOTS:
         QVERIFY(!copyFromServer(database.url(), back.folder()).done); // not over files already there
     }
 
+    void theServerIsNamedWithoutItsPassword_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("URI") << "postgresql://velmora:secret@10.0.0.5:5433/clinic"
+                             << "10.0.0.5:5433/clinic";
+        QTest::newRow("URI without host") << "postgres:///clinic"
+                                          << "localhost/clinic";
+        QTest::newRow("keywords") << "host=db password=secret dbname=clinic"
+                                  << "host=db dbname=clinic";
+    }
+    void theServerIsNamedWithoutItsPassword()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        QCOMPARE(shownServer(url), shown);
+        QString error;
+        QVERIFY(!ServerStorage(url.replace("10.0.0.5:5433", "127.0.0.1:1"), 2000).prepare(&error));
+        QVERIFY2(!error.contains("secret"), qPrintable(error));
+    }
+
     void otherDesksSeeBookingsAndSetupSaves()
     {
         TwoDesks desks(QStringLiteral("server"), {"Ana", "Bruno"});
