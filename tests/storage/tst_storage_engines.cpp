@@ -318,8 +318,21 @@ private Q_SLOTS:
         QTest::newRow("URI without host") << "postgres:///clinic"
                                           << "localhost/clinic";
         QTest::newRow("keywords") << "host=db password=secret dbname=clinic"
-                                  << "host=db dbname=clinic";
+                                  << "db/clinic";
+        QTest::newRow("blanks around =") << "host=127.0.0.1 port=1 password = secret dbname=clinic"
+                                         << "127.0.0.1:1/clinic";
+        QTest::newRow("quoted") << "host=127.0.0.1 port=1 password='my secret' dbname='a clinic'"
+                                << "127.0.0.1:1/a clinic";
+        QTest::newRow("URI query") << "postgresql://velmora@127.0.0.1:1/clinic?password=secret"
+                                   << "127.0.0.1:1/clinic";
+        QTest::newRow("several hosts") << "postgresql://velmora:secret@127.0.0.1:1,127.0.0.2:2/clinic"
+                                       << "127.0.0.1:1,127.0.0.2:2/clinic";
+        QTest::newRow("bad port") << "postgresql://velmora:secret@127.0.0.1:1x/clinic"
+                                  << "127.0.0.1:1x/clinic";
+        QTest::newRow("unreadable") << "host=127.0.0.1 secret"
+                                    << "(an address that cannot be read)";
     }
+    // Every message naming the server goes through the same reading of its address.
     void theServerIsNamedWithoutItsPassword()
     {
         QFETCH(QString, url);
@@ -327,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(shownServer(url), shown);
         QString error;
         QVERIFY(!ServerStorage(url.replace("10.0.0.5:5433", "127.0.0.1:1"), 2000).prepare(&error));
-        QVERIFY2(!error.contains("secret"), qPrintable(error));
+        QVERIFY2(!error.contains("secret") && !error.contains("invalid port number"), qPrintable(error));
     }
 
     void otherDesksSeeBookingsAndSetupSaves()
