@@ -129,6 +129,20 @@ private Q_SLOTS:
         if (exitCode == 2)
             QVERIFY(!velmora.readAllStandardError().trimmed().isEmpty());
     }
+
+    // A password in an address on the command line is visible to every user: said, with where it goes.
+    void aPasswordOnTheCommandLineIsWarnedAbout()
+    {
+        QTemporaryDir dir;
+        QProcess velmora;
+        velmora.setWorkingDirectory(dir.path());
+        velmora.start(QStringLiteral(VELMORA_BINARY),
+                      {"--find", "joao", "--server", "postgresql://maria:secret@127.0.0.1:1/velmora"});
+        QVERIFY(velmora.waitForFinished(20000));
+        QCOMPARE(velmora.exitCode(), 2);
+        const QString said = QString::fromUtf8(velmora.readAllStandardError());
+        QVERIFY2(said.contains("~/.pgpass") && !said.contains("secret"), qPrintable(said));
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
